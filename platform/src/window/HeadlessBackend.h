@@ -5,9 +5,9 @@
 // - [x] one monitor, work area = screen (no task bar)
 // - [x] windows keep the pixels they last presented, with their window
 //       region cut out and their constant opacity applied, as a screen
-//       would show them (read back through TestDisplay.h)
+//       would show them (read back through the test display, platform/testdisplay)
 // - [x] titles, icons, cursor remembered for tests
-// - [x] input comes only from the test interface (TestDisplay.h)
+// - [x] input comes only from the test display (platform/testdisplay)
 // - [ ] no screen composition of overlapping windows: each window is read
 //       back on its own
 #pragma once

@@ -13,7 +13,7 @@
 #include "TempDir.h"
 #include "win32/Gdi.h"
 #include "win32/Windows.h"
-#include "window/TestDisplay.h"
+#include "TestDisplay.h"
 
 namespace test = platform::window::test;
 

@@ -9,7 +9,7 @@
 #include "Recorder.h"
 #include "win32/Gdi.h"
 #include "win32/System.h"
-#include "window/TestDisplay.h"
+#include "TestDisplay.h"
 
 namespace test = platform::window::test;
 using test::Pump;

@@ -8,7 +8,7 @@
 #include "Recorder.h"
 #include "win32/Errors.h"
 #include "win32/System.h"
-#include "window/TestDisplay.h"
+#include "TestDisplay.h"
 
 using platform::window::test::Pump;
 

@@ -9,7 +9,7 @@
 #include "win32/Errors.h"
 #include "win32/Resources.h"
 #include "window/State.h"  // the resource error codes
-#include "window/TestDisplay.h"
+#include "TestDisplay.h"
 
 namespace test = platform::window::test;
 

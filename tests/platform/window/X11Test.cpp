@@ -22,7 +22,7 @@
 #include "win32/MessageBox.h"
 #include "win32/System.h"
 #include "win32/Windows.h"
-#include "window/TestDisplay.h"
+#include "TestDisplay.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include "Win32.h"
 #include "controls/CControlUI.h"
 #include "manager/CPaintManagerUI.h"
-#include "window/TestDisplay.h"
+#include "TestDisplay.h"
 
 namespace SkinUI::test {
 

@@ -1,7 +1,6 @@
 // The test interface of the window manager: input in screen coordinates
 // (on either backend), read-back of presented pixels (headless backend).
-// Tests and tools include it as "window/TestDisplay.h" with platform/src
-// on their include path.
+// Its own library, platform_testdisplay, so that no product links it.
 #pragma once
 
 #include <cstdint>

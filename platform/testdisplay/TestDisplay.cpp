@@ -1,4 +1,4 @@
-#include "window/TestDisplay.h"
+#include "TestDisplay.h"
 
 #include <cairo.h>
 
